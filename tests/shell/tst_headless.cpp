@@ -1,3 +1,5 @@
+#include "SmallDisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -213,11 +215,12 @@ private slots:
     {
         QTemporaryDir folder;
         const QString configurations = folder.filePath("corvane-monitor.cfg");
-        writeFile(configurations,
-                  "<Configurations><Configuration><Equipment Name=\"P\" Settings=\"IP:127.0.0.1:1\" "
-                  "Colour=\"red\"/><Sampling Enabled=\"True\"><Database "
-                  "DSN=\"postgresql://quality:s3cr3t-pw@127.0.0.1:1/spc\"/><Part Name=\"H\"/>"
-                  "<Process Name=\"S\"/></Sampling></Configuration></Configurations>");
+        writeFile(
+            configurations,
+            "<Configurations><Configuration><Equipment Name=\"P\" Settings=\"IP:127.0.0.1:1\" "
+            "Colour=\"red\"/><Sampling Enabled=\"True\"><Database "
+            "DSN=\"postgresql://quality:s3cr3t-pw@127.0.0.1:1/spc\"/><Part Name=\"H\"/>"
+            "<Process Name=\"S\"/></Sampling></Configuration></Configurations>");
         QCOMPARE(runUntil(SIGHUP, folder), 0);
         QVERIFY(readAll(configurations).contains("DSN=\"postgresql://quality@127.0.0.1:1/spc\""));
         QCOMPARE(QDir(folder.path()).entryList({"corvane-monitor.cfg.unread-*"}).size(), 1);
@@ -230,17 +233,15 @@ private slots:
     void fullDiskKeepsTheOldConfigurations()
     {
         QTemporaryDir folder;
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", folder.path()}))
+        if (!SmallDisk::mount(folder.path(), "256k"))
             QSKIP("a small tmpfs cannot be mounted here (needs root)");
-        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {folder.path()}); });
+        const auto unmount = qScopeGuard([&] { SmallDisk::unmount(folder.path()); });
         const QString configurations = folder.filePath("corvane-monitor.cfg");
-        const QByteArray old = "<Configurations><Configuration><Equipment Name=\"P\" "
-                               "Address=\"127.0.0.1\" Port=\"1\"/></Configuration></Configurations>";
+        const QByteArray old =
+            "<Configurations><Configuration><Equipment Name=\"P\" "
+            "Address=\"127.0.0.1\" Port=\"1\"/></Configuration></Configurations>";
         writeFile(configurations, old);
-        QFile filler(folder.filePath("filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        while (filler.write(QByteArray(4096, 'x')) == 4096 && filler.flush()) {
-        }
+        QVERIFY(SmallDisk::fill(folder.filePath("filler")));
         QCOMPARE(runUntil(SIGTERM, folder), 1);
         QCOMPARE(readAll(configurations), old);
     }
