@@ -1,3 +1,5 @@
+#include "SmallDisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -167,9 +169,9 @@ private slots:
         QCOMPARE(datedCopies(dataFolder).size(), 1);
     }
 
-    // A file that cannot be loaded holds no configuration this run owns: it is reported
-    // and stays as it is, for whoever is editing it.
-    void corruptFileIsLeftAsItIs()
+    // A file that cannot be read ends the run at once with status 1 and one line, so
+    // that a service manager sees it; the file stays as it is, for whoever is editing it.
+    void unreadableFileEndsTheRunUntouched()
     {
         QTemporaryDir folder;
         const QByteArray corrupt = "<Configurations><Configuration>";
@@ -177,12 +179,10 @@ private slots:
         writeFile(configurations, corrupt);
         QProcess monitor;
         QVERIFY(startMonitor(monitor, folder, {"--data-dir", folder.path()}));
-        const QByteArray errors = watchingNothing(monitor);
-        QVERIFY2(errors.contains("watching 0"), errors.constData());
-        QVERIFY2(errors.contains("dlgMain.BuildConfigurations"), errors.constData());
-        monitor.terminate();
         QVERIFY(monitor.waitForFinished(10000));
-        QCOMPARE(monitor.exitCode(), 0);
+        QCOMPARE(monitor.exitCode(), 1);
+        const QByteArray errors = monitor.readAllStandardError();
+        QVERIFY2(errors.count('\n') == 1 && errors.contains("cannot be read"), errors.constData());
         QCOMPARE(readAll(configurations), corrupt);
         QVERIFY(datedCopies(folder.path()).isEmpty());
     }
@@ -196,6 +196,54 @@ private slots:
         QCOMPARE(monitor.exitCode(), 2);
         QVERIFY(monitor.readAllStandardError().contains("Usage: corvane-monitor"));
         QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // Started, then ended by signal; the monitor's exit status.
+    static int runUntil(int signalNumber, const QTemporaryDir &folder)
+    {
+        QProcess monitor;
+        if (!startMonitor(monitor, folder, {"--data-dir", folder.path()}) ||
+            !QTest::qWaitFor([&] { return monitor.readAllStandardError().contains("watching"); }))
+            return -1;
+        ::kill(pid_t(monitor.processId()), signalNumber);
+        return monitor.waitForFinished(10000) ? monitor.exitCode() : -1;
+    }
+
+    // SIGHUP saves and ends as SIGTERM does. No file the run leaves holds the password of
+    // the data source name, and the content the program does not read is kept in a copy.
+    void hangUpSavesWithoutThePassword()
+    {
+        QTemporaryDir folder;
+        const QString configurations = folder.filePath("corvane-monitor.cfg");
+        writeFile(
+            configurations,
+            "<Configurations><Configuration><Equipment Name=\"P\" Settings=\"IP:127.0.0.1:1\" "
+            "Colour=\"red\"/><Sampling Enabled=\"True\"><Database "
+            "DSN=\"postgresql://quality:s3cr3t-pw@127.0.0.1:1/spc\"/><Part Name=\"H\"/>"
+            "<Process Name=\"S\"/></Sampling></Configuration></Configurations>");
+        QCOMPARE(runUntil(SIGHUP, folder), 0);
+        QVERIFY(readAll(configurations).contains("DSN=\"postgresql://quality@127.0.0.1:1/spc\""));
+        QCOMPARE(QDir(folder.path()).entryList({"corvane-monitor.cfg.unread-*"}).size(), 1);
+        QVERIFY(readAll(folder.filePath("corvane-monitor.log")).contains("Configurations Unread"));
+        for (const QString &file : QDir(folder.path()).entryList(QDir::Files))
+            QVERIFY2(!readAll(folder.filePath(file)).contains("s3cr3t-pw"), qPrintable(file));
+    }
+
+    // A save that finds the disk full keeps the old file and ends with status 1.
+    void fullDiskKeepsTheOldConfigurations()
+    {
+        QTemporaryDir folder;
+        if (!SmallDisk::mount(folder.path(), "256k"))
+            QSKIP("a small tmpfs cannot be mounted here (needs root)");
+        const auto unmount = qScopeGuard([&] { SmallDisk::unmount(folder.path()); });
+        const QString configurations = folder.filePath("corvane-monitor.cfg");
+        const QByteArray old =
+            "<Configurations><Configuration><Equipment Name=\"P\" "
+            "Address=\"127.0.0.1\" Port=\"1\"/></Configuration></Configurations>";
+        writeFile(configurations, old);
+        QVERIFY(SmallDisk::fill(folder.filePath("filler")));
+        QCOMPARE(runUntil(SIGTERM, folder), 1);
+        QCOMPARE(readAll(configurations), old);
     }
 };
 
